@@ -36,6 +36,13 @@ std::string FirstLine(const vt::test::TestEnvironment& env, const Case& c) {
 
 TEST(CommandLineLanguageTest, UsageAndMistakesFollowTheLanguage) {
     const std::string longNumber(49, '1');
+    vt::test::TestEnvironment env;
+    const fs::path conf = env.ConfigHome() / "Korvane" / "Vantelo.conf";
+    fs::create_directories(conf.parent_path());
+    // A mail password file others may read, refused before any server is asked.
+    const std::string open = (env.Root() / "mail.pw").string();
+    std::ofstream(open) << "s3cret\n";
+    fs::permissions(open, fs::perms(0644));
     const std::vector<Case> cases = {
         {"vantelo",
          {"--bogus"},
@@ -45,10 +52,18 @@ TEST(CommandLineLanguageTest, UsageAndMistakesFollowTheLanguage) {
          {"--dial", longNumber},
          "vantelo: 번호가 48자보다 깁니다",
          "vantelo: the number is longer than 48 characters"},
+        {"vantelo",
+         {"callto:nobody"},
+         "vantelo: 링크에 전화번호가 없습니다: callto:nobody",
+         "vantelo: the link holds no telephone number: callto:nobody"},
         {"vanplay",
          {"--to-mp3"},
          "vanplay: --to-mp3에는 파일이 하나 이상 필요합니다",
          "vanplay: --to-mp3 needs at least one file"},
+        {"vanplay",
+         {"--to-mp3", "gone.vrc"},
+         "vanplay: gone.vrc: 그런 파일이 없습니다",
+         "vanplay: gone.vrc: no such file"},
         {"vanplay", {"--help"}, "사용법: vanplay [파일]", "usage: vanplay [FILE]"},
         {"vanconv",
          {"--export"},
@@ -70,6 +85,13 @@ TEST(CommandLineLanguageTest, UsageAndMistakesFollowTheLanguage) {
         // A command's own error: no adapter in the private folders.
         {"tyctl", {"hookoff"}, "tyctl: 어댑터가 없습니다", "tyctl: no adapter found"},
         {"tyctl", {"send"}, "tyctl: 사용법: tyctl send DIGITS", "tyctl: usage: tyctl send DIGITS"},
+        {"vtdb",
+         {"mail-test"},
+         "vtdb: mail-test: password 단계 실패: 비밀번호 파일 " + open +
+             "을(를) 다른 사람이 읽을 수 있습니다 (모드 0644): chmod 600 " + open +
+             "을(를) 실행하십시오",
+         "vtdb: mail-test: password failed: the password file " + open +
+             " may be read by others (mode 0644): run chmod 600 " + open},
         {"vanconv",
          {"--%1"},
          "vanconv: 예상하지 못한 인수 \"--%1\"",
@@ -84,13 +106,12 @@ TEST(CommandLineLanguageTest, UsageAndMistakesFollowTheLanguage) {
                             {"en_US.UTF-8", nullptr, true},
                             {"en_US.UTF-8", "ko", false},
                             {"C.UTF-8", "en", true}};
-    vt::test::TestEnvironment env;
-    const fs::path conf = env.ConfigHome() / "Korvane" / "Vantelo.conf";
-    fs::create_directories(conf.parent_path());
     for (const World& w : worlds) {
         env.SetLocale(w.lang);
         std::ofstream(conf) << "[VanteloSetting]\n"
-                            << (w.setting ? std::string("Language=") + w.setting + "\n" : "");
+                            << (w.setting ? std::string("Language=") + w.setting + "\n" : "")
+                            << "[Mail]\nServer=smtp://127.0.0.1:25\nFrom=desk@example.org\n"
+                            << "To=boss@example.org\nUser=desk\nPasswordFile=" << open << "\n";
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(w.lang) + " " + (w.setting ? w.setting : "-") + " " +
                          c.program + " " + c.args[0]);
